@@ -1,0 +1,131 @@
+#include "ScratchCatalog.h"
+#include "catalog/CatalogError.h"
+#include "catalog/DisplayRules.h"
+#include "catalog/Schema.h"
+#include "platform/CatalogLocation.h"
+#include "support/CatalogBuilder.h"
+#include "support/FileTree.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestro;
+using test::PrivatePostgres;
+
+namespace {
+
+// A hosted catalog made afresh, open for reading and writing.
+struct HostedScratch {
+    QString uri = [] {
+        const QString made = PrivatePostgres::instance().createDatabase();
+        createHostedCatalog(made);
+        return made;
+    }();
+    Database db = Catalog(uri, OpenMode::SharedReadWrite).open();
+};
+
+QString failureOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const CatalogError& e) {
+        return e.message();
+    }
+    return QStringLiteral("(no failure)");
+}
+
+} // namespace
+
+TEST(CatalogLocation, AUriIsShownWithoutItsPasswordAndAPathAsItIs) {
+    const std::pair<QString, QString> cases[] = {
+        {"/home/a/My Disks.mdb", "/home/a/My Disks.mdb"},
+        {"postgresql://ann@server:5432/media", "postgresql://ann@server:5432/media"},
+        {"postgresql://ann:s3cr%40t@server/media", "postgresql://ann@server/media"},
+        {"postgres://ann:pw@server:5432/media?sslmode=require",
+         "postgres://ann@server:5432/media?sslmode=require"},
+        {"postgresql://server/media?password=pw&sslmode=require",
+         "postgresql://server/media?sslmode=require"},
+        {"postgresql://server/media?sslmode=require&password=pw",
+         "postgresql://server/media?sslmode=require"},
+        {"postgresql://server:5432/media", "postgresql://server:5432/media"},
+    };
+    for (const auto& [location, shown] : cases) {
+        EXPECT_EQ(locationForDisplay(location), shown);
+        EXPECT_EQ(isHostedLocation(location), location.startsWith("postgres"));
+    }
+}
+
+TEST(HostedCatalog, OnlyAnEmptyDatabaseBecomesACatalogAndOnlyACatalogOpens) {
+    PrivatePostgres& server = PrivatePostgres::instance();
+    const QString uri = server.createDatabase();
+    EXPECT_TRUE(failureOf([&] {
+                    Catalog(uri, OpenMode::SharedReadWrite).open();
+                }).contains("holds no Kestro Pro catalog"));
+    createHostedCatalog(uri);
+    EXPECT_TRUE(failureOf([&] { createHostedCatalog(uri); }).contains("already holds a catalog"));
+    EXPECT_EQ(
+        NullToEmpty(Catalog(uri, OpenMode::SharedReadWrite).open().scalar("SELECT name FROM Name")),
+        "Kestro Catalog");
+
+    const QString latin1 = uri.section('/', 0, -2) + "/latin1";
+    server.run("postgres", "CREATE DATABASE latin1 ENCODING 'LATIN1' LC_COLLATE 'C' LC_CTYPE 'C' "
+                           "TEMPLATE template0");
+    EXPECT_TRUE(failureOf([&] { createHostedCatalog(latin1); }).contains("is not UTF-8"));
+
+    const QString nowhere = uri.section('/', 0, -2) + "/nowhere";
+    const QString message = failureOf([&] { Catalog(nowhere, OpenMode::SharedReadWrite).open(); });
+    EXPECT_TRUE(message.contains("cannot be opened")) << message.toStdString();
+    EXPECT_TRUE(message.contains("\"nowhere\" does not exist")) << message.toStdString();
+}
+
+TEST(HostedCatalog, ALostConnectionIsACatalogErrorAndTheWorkOfItsTransactionIsGone) {
+    HostedScratch c;
+    const qint64 backend = std::get<qint64>(c.db.scalar("SELECT pg_backend_pid()"));
+    {
+        Database::Transaction transaction(c.db);
+        c.db.execute("UPDATE Name SET name = 'half done'");
+        PrivatePostgres::instance().run(
+            "postgres", QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend));
+        const QString message = failureOf([&] { c.db.execute("UPDATE Name SET name = 'more'"); });
+        EXPECT_TRUE(message.contains("connection to the hosted catalog")) << message.toStdString();
+        EXPECT_TRUE(message.contains("was lost")) << message.toStdString();
+        EXPECT_THROW(transaction.commit(), CatalogError);
+    }
+    EXPECT_EQ(NullToEmpty(
+                  Catalog(c.uri, OpenMode::SharedReadWrite).open().scalar("SELECT name FROM Name")),
+              "Kestro Catalog");
+}
+
+TEST(HostedCatalog, AReadTransactionSeesOneStateWhileAnotherClientWrites) {
+    HostedScratch c;
+    const Database other = Catalog(c.uri, OpenMode::SharedReadWrite).open();
+    Database::ReadTransaction reading(c.db);
+    EXPECT_EQ(NullToEmpty(c.db.scalar("SELECT name FROM Name")), "Kestro Catalog");
+    other.execute("UPDATE Name SET name = ?1", "renamed");
+    EXPECT_EQ(NullToEmpty(c.db.scalar("SELECT name FROM Name")), "Kestro Catalog");
+    EXPECT_THROW(c.db.execute("UPDATE Name SET name = 'x'"), CatalogError);
+}
+
+TEST(HostedCatalog, ASecondRunOfAVolumeIsRefusedWhileTheFirstGoesOn) {
+    HostedScratch c;
+    QTemporaryDir home, disk;
+    test::makeFile(disk.path(), "a.txt", 1);
+    const QString volume = test::catalogFolder(home.path(), c.uri, disk.path(), "Disk", 'V');
+    {
+        // What the run of another machine holds until it commits.
+        Database::Transaction otherRun(c.db);
+        c.db.execute("SELECT pg_advisory_xact_lock(?1, hashtext(?2))", schema::kApplicationId,
+                     volume);
+        try {
+            test::catalogFolder(home.path(), c.uri, disk.path(), "Disk", 'V');
+            ADD_FAILURE() << "the second run went on";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(QString(e.what()).contains("Another machine is cataloguing the volume "
+                                                   "Disk"))
+                << e.what();
+        }
+    }
+    test::makeFile(disk.path(), "b.txt", 1);
+    EXPECT_EQ(test::catalogFolder(home.path(), c.uri, disk.path(), "Disk", 'V'), volume);
+    EXPECT_EQ(std::get<qint64>(c.db.scalar("SELECT count(*) FROM " +
+                                           quoteIdentifier(schema::filesTable(volume)))),
+              2);
+}
